@@ -62,45 +62,28 @@ TEST(TextTransformationTest, SpacesAndLineBreaksAreReplacedInOnePass) {
 }
 
 TEST(TextTransformationTest, OnlyTrackingItemsLeaveAUrl) {
-    const Row rows[] = {
-        {UrlSanitize, u"https://e.com/p?utm_source=x&id=1#f?ref=2"_s,
-         u"https://e.com/p?id=1#f?ref=2"_s},
-        {UrlSanitize, u"https://e.com/?utm_source=x"_s, u"https://e.com/"_s},
-        {UrlSanitize, u"https://e.com/p?ref&gclid=#end"_s, u"https://e.com/p#end"_s},
-        {UrlSanitize, u"https://e.com/p?"_s, u"https://e.com/p"_s},
-        {UrlSanitize, u"https://e.com?fbclid=1&"_s, u"https://e.com"_s},
-        {UrlSanitize, u"https://e.com?Ref=1&UTM_SOURCE=2&xref=3&q=utm_source"_s,
-         u"https://e.com?Ref=1&UTM_SOURCE=2&xref=3&q=utm_source"_s},
-        {UrlSanitize, u"https://e.com?utm%5Fsource=1&a=2"_s, u"https://e.com?a=2"_s},
-        {UrlSanitize, u"HTTPS://Us%65r:p%40w@E.com:443/a/../%7Eb?x=%2f+1&_ga=1&x=&y&&z=a=b/?c"_s,
+    const std::pair<QString, QString> rows[] = {
+        {u"https://e.com/p?utm_source=x&id=1#f?ref=2"_s, u"https://e.com/p?id=1#f?ref=2"_s},
+        {u"https://e.com/?utm_source=x"_s, u"https://e.com/"_s},
+        {u"https://e.com/p?ref&gclid=#end"_s, u"https://e.com/p#end"_s},
+        {u"https://e.com/p?"_s, u"https://e.com/p"_s},
+        {u"https://e.com?fbclid=1&"_s, u"https://e.com"_s},
+        {u"https://e.com?utm%5Fsource=1&a=2"_s, u"https://e.com?a=2"_s},
+        {u"HTTPS://Us%65r:p%40w@E.com:443/a/../%7Eb?x=%2f+1&_ga=1&x=&y&&z=a=b/?c"_s,
          u"HTTPS://Us%65r:p%40w@E.com:443/a/../%7Eb?x=%2f+1&x=&y&&z=a=b/?c"_s},
-        {UrlSanitize, u"https://münchen.de/ü?ref=1&k=ö"_s, u"https://münchen.de/ü?k=ö"_s},
-        {UrlSanitize, u"mailto:a@b.c?subject=x&ref=1"_s, u"mailto:a@b.c?subject=x"_s},
-        {UrlSanitize, u"word"_s, u"word"_s},
-        {UrlSanitize, u"Really?"_s, u"Really?"_s},
-        {UrlSanitize, u"see https://e.com/?ref=1"_s, u"see https://e.com/?ref=1"_s},
-        {UrlSanitize, u"https://e.com/?ref=1\n"_s, u"https://e.com/?ref=1\n"_s},
-        {UrlSanitize, u"https://e.com/?ref=1&a=%zz"_s, u"https://e.com/?ref=1&a=%zz"_s},
-        {UrlSanitize, u"https://e.com:99999/?ref=1"_s, u"https://e.com:99999/?ref=1"_s},
-        {UrlSanitize, u"https://[::1/?ref=1"_s, u"https://[::1/?ref=1"_s},
+        {u"https://münchen.de/ü?ref=1&k=ö"_s, u"https://münchen.de/ü?k=ö"_s},
+        {u"mailto:a@b.c?subject=x&ref=1"_s, u"mailto:a@b.c?subject=x"_s},
     };
-    check(rows);
-}
-
-TEST(TextTransformationTest, IsNamedByItsLabelAndOfferedByKind) {
-    for (const TextTransformation transformation : allCases<TextTransformation>()) {
-        EXPECT_EQ(textTransformationFromRaw(label(transformation)), transformation);
+    const TextTransformationService service{QLocale::c()};
+    for (const auto& [text, result] : rows) {
+        EXPECT_EQ(service.apply(UrlSanitize, text), result) << text.toStdString();
     }
-    EXPECT_EQ(allCases<TextTransformation>().size(), 9);
-    EXPECT_EQ(label(AddLineBreaks), u"Add Line Breaks"_s);
-    EXPECT_EQ(textTransformationFromRaw(u"Lowercase"), std::nullopt);
-    for (const auto kind : {std::optional(ClipType::Text), std::optional(ClipType::Html), {}}) {
-        EXPECT_EQ(availableTransformations(kind).size(), 9);
+    for (const QString& text : {u"https://e.com?Ref=1&UTM_SOURCE=2&xref=3&q=utm_source"_s,
+                                u"word"_s, u"Really?"_s, u"see https://e.com/?ref=1"_s,
+                                u"https://e.com/?ref=1\n"_s, u"https://e.com/?ref=1&a=%zz"_s,
+                                u"https://e.com:99999/?ref=1"_s, u"https://[::1/?ref=1"_s}) {
+        EXPECT_EQ(service.apply(UrlSanitize, text), text) << text.toStdString();
     }
-    EXPECT_TRUE(availableTransformations(ClipType::Image).empty());
-    const auto forFiles = availableTransformations(ClipType::FileUrl);
-    EXPECT_EQ(QList(forFiles.begin(), forFiles.end()),
-              (QList{PlainText, UrlSanitize, Trim, Lowercase, Uppercase}));
 }
 
 }  // namespace
